@@ -133,6 +133,10 @@ qint32 CSelfEXE::AddData(quint32 length, const void* data)
 {
     if (!m_file)
         return 0;
+    if (!m_file->isWritable()) {
+        m_error = QStringLiteral("cannot write to %1: it was opened for reading only").arg(m_file->fileName());
+        return 0;
+    }
     m_error.clear();
     Layout before;
     ReadLayout(&before);
@@ -163,6 +167,8 @@ qint32 CSelfEXE::AddFile(const QString& sourcePath)
 {
     if (!m_file)
         return 0;
+    if (!m_file->isWritable())
+        return AddData(0, nullptr);
     QFile source(sourcePath);
     if (!source.open(QIODevice::ReadOnly)) {
         const qint32 result = AddData(0, nullptr);

@@ -170,9 +170,9 @@ private Q_SLOTS:
     {
         QVERIFY2(QFileInfo::exists(qEnvironmentVariable("ORVANEL_BIN_DIR") + QStringLiteral("/orvanel")),
                  "the orvanel program is not built");
-        m_movieBytes = ReadAll(qEnvironmentVariable("ORVANEL_CORPUS_DIR") +
-                               QStringLiteral("/ruffle/swf/tests/swfs/DefineMorphShape-MX.swf"));
-        QVERIFY2(m_movieBytes.startsWith("FWS"), "the corpus movie DefineMorphShape-MX.swf is missing");
+        m_movieBytes = ReadAll(qEnvironmentVariable("ORVANEL_SOURCE_DIR") +
+                               QStringLiteral("/tests/data/corpus/DefineMorphShape-MX.swf"));
+        QVERIFY2(m_movieBytes.startsWith("FWS"), "tests/data/corpus/DefineMorphShape-MX.swf is missing");
     }
 
     void init()
@@ -208,8 +208,8 @@ private Q_SLOTS:
         QTest::addColumn<RecordMap>("records");
         QTest::addColumn<TextMap>("listed"); // index -> "record\tvalue"
 
-        const QByteArray movie = ReadAll(qEnvironmentVariable("ORVANEL_CORPUS_DIR") +
-                                         QStringLiteral("/ruffle/swf/tests/swfs/DefineMorphShape-MX.swf"));
+        const QByteArray movie = ReadAll(qEnvironmentVariable("ORVANEL_SOURCE_DIR") +
+                                         QStringLiteral("/tests/data/corpus/DefineMorphShape-MX.swf"));
         const QString swf = QStringLiteral("movie\tFWS SWF version 3 (uncompressed)");
 
         QTest::newRow("screensaver")

@@ -422,6 +422,36 @@ bool MakeWallpaperInstaller(const PackagerPaths& paths, const QString& movie, co
         .Ok();
 }
 
+// ---- Builder folders and settings ----------------------------------------------------
+
+QString WallpaperFolder(const QString& builderFolder, QString* error)
+{
+    const QString beside = PathParts::WithSeparator(builderFolder) + QStringLiteral("WallPaper/");
+    if (QDir().mkpath(beside) && QFileInfo(beside).isWritable())
+        return beside;
+    const QString own = UserDataFolder() + QStringLiteral("WallPaper/");
+    if (QDir().mkpath(own) && QFileInfo(own).isWritable())
+        return own;
+    Fail(error, QStringLiteral("cannot create a wallpaper folder, neither %1 nor %2").arg(beside, own));
+    return QString();
+}
+
+QString DefaultWebAddress()
+{
+    return QStringLiteral("https://www.kestrami.com/orvanel/");
+}
+
+QString LoadWebAddress(const ISettingsStore& store)
+{
+    QString address;
+    if (store.ReadText(QStringLiteral("Builder"), QStringLiteral("WebAddress"), &address)) {
+        static const QRegularExpression web(QStringLiteral("^https?://[^\\s\"<>]+$"));
+        if (web.match(address).hasMatch())
+            return address;
+    }
+    return DefaultWebAddress();
+}
+
 // ---- Information texts ---------------------------------------------------------------
 
 namespace {

@@ -79,6 +79,17 @@ bool MakeScreensaverInstaller(const PackagerPaths& paths, const QString& movie, 
 bool MakeWallpaperInstaller(const PackagerPaths& paths, const QString& movie, const QString& output, quint32 color,
                             int position, const QString& info, QString* error = nullptr);
 
+// ---- Builder folders and settings ----------------------------------------------------
+
+// The folder activation writes its pages and movie copies to: "WallPaper" beside the
+// builder, or in the user's data folder when the builder's folder cannot be written.
+// Created if missing; empty (with `error`) when neither can be.
+QString WallpaperFolder(const QString& builderFolder, QString* error = nullptr);
+// The product's web page (section "Builder", name "WebAddress"); only http and https
+// addresses are taken from the store.
+QString DefaultWebAddress();
+QString LoadWebAddress(const ISettingsStore& store);
+
 // ---- Information texts ---------------------------------------------------------------
 
 // The two texts the produced installers show under their preview, remembered between runs.

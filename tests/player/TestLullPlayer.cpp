@@ -51,7 +51,7 @@ private Q_SLOTS:
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("builder")));
         QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("runtime")));
         m_stub = Path(QStringLiteral("builder/LullPlayer.dat"));
-        QVERIFY(QFile::copy(qEnvironmentVariable("ORVANEL_BIN_DIR") + QStringLiteral("/LullPlayer"), m_stub));
+        QVERIFY(QFile::copy(qEnvironmentVariable("ORVANEL_BIN_DIR") + QStringLiteral("/LullPlayer.dat"), m_stub));
 
         const QString movie = Path(QStringLiteral("Intro.swf"));
         QFile file(movie);

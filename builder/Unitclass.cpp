@@ -2,6 +2,7 @@
 #include "builder/Unitclass.h"
 
 #include "platform/ISettingsStore.h"
+#include "shared/HtmlText.h"
 #include "shared/OutputRecords.h"
 #include "shared/PathParts.h"
 #include "shared/SelfEXE.h"
@@ -236,27 +237,6 @@ void RemoveAll(QByteArray& text, const QByteArray& token)
     qsizetype at;
     while ((at = text.indexOf(token)) >= 0)
         text.remove(at, token.size());
-}
-
-QByteArray HtmlAttributeEscape(const QString& value)
-{
-    QByteArray out;
-    const QList<uint> codePoints = value.toUcs4();
-    for (uint c : codePoints) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default:
-            // The page declares ISO-8859-1; a character reference survives any charset.
-            if (c < 0x80)
-                out += char(c);
-            else
-                out += "&#" + QByteArray::number(c) + ';';
-        }
-    }
-    return out;
 }
 
 // ---- Wallpaper page ------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
+#include "shared/HtmlText.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -23,10 +25,6 @@ qint64 AppendFileTo(const QString& source, const QString& target, QString* error
 void ReplaceAll(QByteArray& text, const QByteArray& token, const QByteArray& replacement);
 // Removes `token` until none is left.
 void RemoveAll(QByteArray& text, const QByteArray& token);
-// `value` made safe inside a double-quoted HTML attribute of a page declared ISO-8859-1:
-// & " < > and every non-ASCII character become character references. Plain ASCII paths
-// come out unchanged.
-QByteArray HtmlAttributeEscape(const QString& value);
 // True when both paths name one existing file (also through links).
 bool IsSameFile(const QString& a, const QString& b);
 

@@ -5,6 +5,7 @@
 #include "fakes/FakeShell.h"
 #include "shared/OutputRecords.h"
 #include "shared/SelfEXE.h"
+#include "support/TestFiles.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -17,23 +18,12 @@
 
 #include <memory>
 
+using namespace TestFiles;
+
 using Mode = TOVMainFormB::Mode;
 Q_DECLARE_METATYPE(TOVMainFormB::Mode)
 
 namespace {
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray Record(const QString& path, int index)
 {
     QByteArray data;

@@ -9,6 +9,7 @@
 #include "shared/SelfEXE.h"
 #include "shared/ShockwaveFlash.h"
 #include "support/SwfWriter.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,17 +27,12 @@
 
 #include <memory>
 
+using namespace TestFiles;
+
 using Mode = TOVMainFormB::Mode;
 Q_DECLARE_METATYPE(TOVMainFormB::Mode)
 
 namespace {
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 const QString MovieCheckText =
     QStringLiteral("Please first click \"Browse...\" button to select a valid Flash file into the preview window.");
 } // namespace

@@ -2,6 +2,7 @@
 #include "builder/Unitclass.h"
 #include "shared/OutputRecords.h"
 #include "shared/SelfEXE.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,20 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace TestFiles;
+
 namespace {
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 QList<QByteArray> Records(const QString& path)
 {
     QList<QByteArray> records;

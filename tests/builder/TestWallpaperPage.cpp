@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "builder/Unitclass.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace TestFiles;
 
 namespace {
 // The page as a browser receives it, written out here independently of the generator.
@@ -45,19 +48,6 @@ QByteArray GridPage(const QByteArray& color, int position, const QByteArray& obj
         page += "</tr>";
     }
     return page + "</table>" + Tail;
-}
-
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
 }
 
 QByteArray Pattern(int size)

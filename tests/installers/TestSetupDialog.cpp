@@ -7,6 +7,7 @@
 #include "installers/SetupDialog.h"
 #include "shared/ShockwaveFlash.h"
 #include "support/SwfWriter.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+using namespace TestFiles;
 
 namespace {
 // Records the errors shown and answers the folder chooser from a queue (empty: cancel).
@@ -33,18 +36,6 @@ public:
     QStringList titles;
 };
 
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 } // namespace
 
 class TestSetupDialog : public QObject

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "builder/Unitclass.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,13 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace {
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using namespace TestFiles;
 
+namespace {
 const QByteArray Movie = "FWS\x06"
                          "a movie carried inside the program";
 } // namespace

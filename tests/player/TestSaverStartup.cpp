@@ -4,26 +4,16 @@
 #include "player/SaverStartup.h"
 #include "shared/OutputRecords.h"
 #include "shared/SelfEXE.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace TestFiles;
+
 namespace {
-QByteArray Read(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void Write(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 const QByteArray Stub = "\x7f"
                         "ELF stand-in screensaver player";
 const QByteArray MovieA = "FWS\x06"

@@ -10,6 +10,28 @@ QWidget* ParentWindowOf(const QWidget* control)
     return control->parentWidget() ? control->parentWidget()->window() : nullptr;
 }
 
+bool ParentWindowDrag::Move(QMouseEvent* event, const std::function<bool()>& startMove)
+{
+    const bool start = m_armed && (event->buttons() & Qt::LeftButton);
+    m_armed = false;
+    if (start)
+        startMove();
+    if (!m_pressTaken)
+        return false;
+    event->accept();
+    return true;
+}
+
+bool ParentWindowDrag::Release(QMouseEvent* event)
+{
+    if (!m_pressTaken || event->button() != Qt::LeftButton)
+        return false;
+    event->accept();
+    m_pressTaken = false;
+    m_armed = false;
+    return true;
+}
+
 bool StartParentWindowMove(const QWidget* control)
 {
     QWidget* window = ParentWindowOf(control);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPoint>
 #include <QWidget>
@@ -51,18 +52,24 @@ bool StartParentWindowMove(const QWidget* control);
 class ParentWindowDrag
 {
 public:
-    void Arm() { m_armed = true; }
-    void Disarm() { m_armed = false; }
-    // True when this movement started the drag; the caller then asks for the system move.
-    bool TakeMove(Qt::MouseButtons buttons)
+    // A left press the control keeps for itself; with `movable` the first movement while the
+    // button is held starts the window's move.
+    void TakePress(bool movable = true)
     {
-        const bool start = m_armed && (buttons & Qt::LeftButton);
-        m_armed = false;
-        return start;
+        m_pressTaken = true;
+        m_armed = movable;
     }
+    bool PressTaken() const { return m_pressTaken; }
+    // Pointer movement: asks `startMove` for the system move once; true when the control
+    // keeps the event (its press was taken).
+    bool Move(QMouseEvent* event, const std::function<bool()>& startMove);
+    // True when the release ends a taken press: the control keeps it and fires nothing, as
+    // the system's move loop swallowed the release of a caption press on Windows.
+    bool Release(QMouseEvent* event);
 
 private:
     bool m_armed = false;
+    bool m_pressTaken = false;
 };
 
 enum class TBevelCut

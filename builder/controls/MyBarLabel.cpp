@@ -9,30 +9,23 @@ void MyBarLabel::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
     const QPoint pos = event->position().toPoint();
-    if (event->button() == Qt::LeftButton) {
-        m_pressTaken = true;
-        m_drag.Arm();
-    }
+    if (event->button() == Qt::LeftButton)
+        m_drag.TakePress();
     if (OnMouseDown)
         OnMouseDown(this, event->button(), event->modifiers(), pos.x(), pos.y());
 }
 
 void MyBarLabel::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_drag.TakeMove(event->buttons()))
-        StartParentMove();
+    m_drag.Move(event, [this] { return StartParentMove(); });
     event->accept();
 }
 
 void MyBarLabel::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton && m_pressTaken) {
-        // On Windows the system's move loop swallowed the release of a caption press.
-        m_pressTaken = false;
-        m_drag.Disarm();
+    if (m_drag.Release(event))
         return;
-    }
     const QPoint pos = event->position().toPoint();
     if (OnMouseUp)
         OnMouseUp(this, event->button(), event->modifiers(), pos.x(), pos.y());

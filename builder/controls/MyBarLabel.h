@@ -26,5 +26,4 @@ protected:
 
 private:
     ParentWindowDrag m_drag;
-    bool m_pressTaken = false;
 };

@@ -23,9 +23,7 @@ void TMyImage::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    m_pressTaken = true;
-    if (m_enableDrop)
-        m_drag.Arm();
+    m_drag.TakePress(m_enableDrop);
     // The whole click happens on the press, whether or not the window is dragged.
     const QPoint pos = event->position().toPoint();
     MouseDown(Qt::LeftButton, event->modifiers(), pos);
@@ -35,22 +33,13 @@ void TMyImage::mousePressEvent(QMouseEvent* event)
 
 void TMyImage::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_drag.TakeMove(event->buttons()))
-        StartParentMove();
-    if (m_pressTaken)
-        event->accept();
-    else
+    if (!m_drag.Move(event, [this] { return StartParentMove(); }))
         ImageBase::mouseMoveEvent(event);
 }
 
 void TMyImage::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_pressTaken && event->button() == Qt::LeftButton) {
-        // The press already fired mouse-up and click; the release adds nothing.
-        event->accept();
-        m_pressTaken = false;
-        m_drag.Disarm();
-        return;
-    }
-    ImageBase::mouseReleaseEvent(event);
+    // The press already fired mouse-up and click; its release adds nothing.
+    if (!m_drag.Release(event))
+        ImageBase::mouseReleaseEvent(event);
 }

@@ -36,5 +36,4 @@ private:
     bool m_enableDrop = false;
     bool m_picActive = false;
     ParentWindowDrag m_drag;
-    bool m_pressTaken = false;
 };

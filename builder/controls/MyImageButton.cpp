@@ -375,30 +375,19 @@ void TMyWindowBar::mousePressEvent(QMouseEvent* event)
     }
     // The press belongs to the window manager now: no mouse-down or click of our own.
     event->accept();
-    m_pressTaken = true;
-    m_drag.Arm();
+    m_drag.TakePress();
 }
 
 void TMyWindowBar::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_drag.TakeMove(event->buttons()))
-        StartParentMove();
-    if (m_pressTaken)
-        event->accept();
-    else
+    if (!m_drag.Move(event, [this] { return StartParentMove(); }))
         PanelBase::mouseMoveEvent(event);
 }
 
 void TMyWindowBar::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_pressTaken && event->button() == Qt::LeftButton) {
-        // On Windows the system's move loop swallowed the release of a caption press.
-        event->accept();
-        m_pressTaken = false;
-        m_drag.Disarm();
-        return;
-    }
-    PanelBase::mouseReleaseEvent(event);
+    if (!m_drag.Release(event))
+        PanelBase::mouseReleaseEvent(event);
 }
 
 void TMyWindowBar::mouseDoubleClickEvent(QMouseEvent* event)
@@ -408,7 +397,7 @@ void TMyWindowBar::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    m_pressTaken = true;
+    m_drag.TakePress(false);
     QWidget* window = ParentWindowOf(this);
     if (!window)
         return;
@@ -454,29 +443,19 @@ void TMyWindowIcon::mousePressEvent(QMouseEvent* event)
         return;
     }
     event->accept();
-    m_pressTaken = true;
-    m_drag.Arm();
+    m_drag.TakePress();
 }
 
 void TMyWindowIcon::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_drag.TakeMove(event->buttons()))
-        StartParentMove();
-    if (m_pressTaken)
-        event->accept();
-    else
+    if (!m_drag.Move(event, [this] { return StartParentMove(); }))
         ImageBase::mouseMoveEvent(event);
 }
 
 void TMyWindowIcon::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_pressTaken && event->button() == Qt::LeftButton) {
-        event->accept();
-        m_pressTaken = false;
-        m_drag.Disarm();
-        return;
-    }
-    ImageBase::mouseReleaseEvent(event);
+    if (!m_drag.Release(event))
+        ImageBase::mouseReleaseEvent(event);
 }
 
 TMyGroupBox::TMyGroupBox(QWidget* parent) : PanelBase(parent) {}

@@ -227,7 +227,6 @@ private:
     bool m_canMove = false;
     TColor m_rectColor = clBlack;
     ParentWindowDrag m_drag;
-    bool m_pressTaken = false;
 };
 
 // An image that swaps its picture under the pointer and, when allowed, drags its parent window.
@@ -256,7 +255,6 @@ private:
     QPixmap m_iconLeave;
     bool m_canMove = false;
     ParentWindowDrag m_drag;
-    bool m_pressTaken = false;
 };
 
 // A panel drawn as a flat group box whose frame uses a pen of the user's choice.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "builder/UnitMainB.h"
 
+#include "builder/FormLook.h"
 #include "builder/UserPrompts.h"
 #include "platform/IShell.h"
 #include "platform/ISettingsStore.h"
@@ -61,15 +62,7 @@ TOVMainFormB::TOVMainFormB(BuilderServices& services, std::function<BuilderChoic
     // A fixed single border with the system menu and a maximise button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(378, 276);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(0xF7, 0xF7, 0xF7));
-    setPalette(background);
-    setAutoFillBackground(true);
-    setFont(QFont(QStringLiteral("Verdana"), 8));
-
-    PageControl1 = new QTabWidget(this);
-    PageControl1->setGeometry(0, 0, 378, 276);
+    PageControl1 = SetUpDialogForm(this, QSize(378, 276));
 
     TabSheet1 = new QWidget;
     LabeledEdit1 = LabeledEdit(TabSheet1, QStringLiteral("Information String:"), 8, 24, 354, 21);

@@ -18,8 +18,11 @@ import tempfile
 import threading
 import time
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-TICKS = os.sysconf("SC_CLK_TCK")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import flash_player_bench as player  # noqa: E402  (the process-tree measuring is shared)
+
+ROOT = player.ROOT
+TICKS = player.TICKS
 SETTLE = 8.0  # seconds for start-up (wasm compile, first frames) before measuring
 
 # The player's safety settings, as the host enforces them on a wallpaper page.
@@ -29,47 +32,15 @@ CONFIG = {"autoplay": "on", "unmuteOverlay": "hidden", "splashScreen": False, "c
 
 
 def tree(pid):
-    children = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            children.setdefault(int(fields[1]), []).append(int(entry))
-        except OSError:
-            pass
-    out, todo = [], [pid]
-    while todo:
-        p = todo.pop()
-        out.append(p)
-        todo.extend(children.get(p, []))
-    return out
+    return player.tree(pid)
 
 
 def cpu_ticks(pids):
-    total = 0
-    for p in pids:
-        try:
-            with open(f"/proc/{p}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-            total += int(fields[11]) + int(fields[12])
-        except OSError:
-            pass
-    return total
+    return player.cpu_ticks(pids)
 
 
 def pss_mib(pids):
-    total = 0
-    for p in pids:
-        try:
-            with open(f"/proc/{p}/smaps_rollup") as f:
-                for line in f:
-                    if line.startswith("Pss:"):
-                        total += int(line.split()[1])
-        except OSError:
-            pass
-    return total / 1024
+    return player.pss_kib(pids) / 1024
 
 
 def measure(pid, seconds, every=2.0, report=None):

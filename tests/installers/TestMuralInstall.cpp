@@ -3,24 +3,12 @@
 // on installer files the builder's packager makes.
 #include "InstallerFiles.h"
 #include "fakes/FakeActiveDesktop.h"
+#include "fakes/FakeMuralPrompts.h"
 #include "installers/MuralInstall.h"
 #include "shared/HtmlText.h"
 #include "shared/OutputRecords.h"
 
 #include <QtTest>
-
-namespace {
-// Records what the user would have been told.
-class FakeMuralPrompts : public IMuralPrompts
-{
-public:
-    QStringList errors;
-    QStringList successes;
-    void ShowError(QWidget*, const QString& text) override { errors.append(text); }
-    QString ChooseFolder(QWidget*, const QString&) override { return QString(); }
-    void ShowSuccess(QWidget*, const QString& text) override { successes.append(text); }
-};
-} // namespace
 
 class TestMuralInstall : public QObject
 {

@@ -5,6 +5,7 @@
 // window manager.
 #include "builder/Unitclass.h"
 #include "fakes/FakeActiveDesktop.h"
+#include "fakes/FakeMuralPrompts.h"
 #include "installers/MuralInstall.h"
 #include "platform/linux/DesktopHostClient.h"
 #include "platform/linux/LiveDesktop.h"
@@ -24,16 +25,6 @@
 #include <QtTest>
 
 namespace {
-class FakeMuralPrompts : public IMuralPrompts
-{
-public:
-    QStringList errors;
-    QStringList successes;
-    void ShowError(QWidget*, const QString& text) override { errors.append(text); }
-    QString ChooseFolder(QWidget*, const QString&) override { return QString(); }
-    void ShowSuccess(QWidget*, const QString& text) override { successes.append(text); }
-};
-
 constexpr QRgb Red = qRgb(255, 0, 0);
 constexpr QRgb Green = qRgb(0, 255, 0);
 constexpr QRgb Blue = qRgb(0, 0, 255);

@@ -187,6 +187,16 @@ private Q_SLOTS:
                     return xprop.readAllStandardOutput().contains("window id");
                 }(),
                 20000);
+            // openbox names itself on the root window before it manages new windows; a
+            // window mapped in between is never exposed. Wait until a probe window is.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [] {
+                    QWidget probe;
+                    probe.setGeometry(0, 0, 40, 40);
+                    probe.show();
+                    return QTest::qWaitForWindowExposed(&probe, 2000);
+                }(),
+                30000);
         }
         // An ordinary window, open before the background starts.
         QWidget window;

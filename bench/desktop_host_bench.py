@@ -31,39 +31,21 @@ CONFIG = {"autoplay": "on", "unmuteOverlay": "hidden", "splashScreen": False, "c
           "upgradeToHttps": False, "logLevel": "error", "publicPath": "ruffle/"}
 
 
-def tree(pid):
-    return player.tree(pid)
-
-
-def cpu_ticks(pids):
-    return player.cpu_ticks(pids)
-
-
 def pss_mib(pids):
     return player.pss_kib(pids) / 1024
 
 
 def measure(pid, seconds, every=2.0, report=None):
     time.sleep(SETTLE)
-    t0, c0 = time.time(), cpu_ticks(tree(pid))
+    t0, c0 = time.time(), player.cpu_ticks(player.tree(pid))
     samples = []
     while time.time() - t0 < seconds:
         time.sleep(min(every, seconds))
-        samples.append((time.time() - t0, pss_mib(tree(pid))))
+        samples.append((time.time() - t0, pss_mib(player.tree(pid))))
         if report:
             report(samples[-1])
-    cpu = (cpu_ticks(tree(pid)) - c0) / TICKS / (time.time() - t0) * 100
+    cpu = (player.cpu_ticks(player.tree(pid)) - c0) / TICKS / (time.time() - t0) * 100
     return cpu, samples
-
-
-def start_xvfb():
-    r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
-                             "-noreset"], pass_fds=(w,), stderr=subprocess.DEVNULL)
-    os.close(w)
-    display = os.read(r, 16).decode().strip()
-    xvfb.display_pipe = r
-    return xvfb, ":" + display
 
 
 def start_host(build, page, display, work):
@@ -132,19 +114,6 @@ def run_baseline(chromium, ruffle_dir, folder, seconds):
         shutil.rmtree(profile, ignore_errors=True)
 
 
-def ensure_chromium():
-    chromium = shutil.which("chromium")
-    if chromium:
-        return chromium
-    if os.geteuid() == 0:
-        print("Installing Debian's chromium for the baseline", file=sys.stderr)
-        env = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
-        subprocess.run(["apt-get", "update", "-q"], check=True, env=env)
-        subprocess.run(["apt-get", "install", "-y", "-q", "--no-install-recommends", "chromium"], check=True, env=env)
-        return shutil.which("chromium")
-    sys.exit("The baseline needs Debian's chromium: sudo apt-get install -y --no-install-recommends chromium")
-
-
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default=os.environ.get("ORVANEL_BUILD_DIR", os.path.join(ROOT, "build")))
@@ -156,14 +125,14 @@ def main():
     ruffle_dir = os.path.join(build, "bin", "ruffle")
     if not os.access(writer, os.X_OK) or not os.access(os.path.join(build, "bin", "OrvanelDesktop"), os.X_OK):
         sys.exit(f"build DesktopHostBenchPage and OrvanelDesktop in {build} first")
-    chromium = ensure_chromium()
+    chromium = player.ensure_chromium()
     version = subprocess.run([chromium, "--version"], capture_output=True, text=True).stdout.strip()
 
     work = tempfile.mkdtemp(prefix="orvanel-desktop-bench-work-")
     folder = os.path.join(work, "walls")
     subprocess.run([writer, folder], check=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
     page = os.path.join(folder, "page.htm")
-    xvfb, display = start_xvfb()
+    xvfb, display = player.start_xvfb()
     try:
         print(f"OrvanelDesktop (1920x1080 Xvfb) vs. {version} --headless, reference movie's wallpaper page; "
               f"{opts.seconds:.0f} s after {SETTLE:.0f} s start-up, {os.cpu_count()} cores", flush=True)

@@ -337,15 +337,24 @@ bool MakeScreensaver(const PackagerPaths& paths, const QString& movie, const QSt
         .Ok();
 }
 
+namespace {
+// The checks both installer packagers start with, and the path (without extension) of their
+// intermediate files in the work folder; empty (with `error`) when packaging cannot start.
+QString InstallerWorkBase(const PackagerPaths& paths, const QString& movie, const QString& output, QString* error)
+{
+    if (!CheckMovie(movie, error) || !CheckOutput(movie, output, error))
+        return QString();
+    const QString work = ResolveWorkFolder(paths, error);
+    return work.isEmpty() ? QString() : work + PathParts::BaseName(movie);
+}
+} // namespace
+
 bool MakeScreensaverInstaller(const PackagerPaths& paths, const QString& movie, const QString& output,
                               quint32 color, int position, quint32 options, const QString& info, QString* error)
 {
-    if (!CheckMovie(movie, error) || !CheckOutput(movie, output, error))
+    const QString base = InstallerWorkBase(paths, movie, output, error);
+    if (base.isEmpty())
         return false;
-    const QString work = ResolveWorkFolder(paths, error);
-    if (work.isEmpty())
-        return false;
-    const QString base = work + PathParts::BaseName(movie);
     const QString screensaver = base + QStringLiteral(".scr");
     if (IsSameFile(screensaver, output))
         return Fail(error, QStringLiteral("the output %1 is the packager's own work file").arg(output));
@@ -367,12 +376,9 @@ bool MakeScreensaverInstaller(const PackagerPaths& paths, const QString& movie, 
 bool MakeWallpaperInstaller(const PackagerPaths& paths, const QString& movie, const QString& output, quint32 color,
                             int position, const QString& info, QString* error)
 {
-    if (!CheckMovie(movie, error) || !CheckOutput(movie, output, error))
+    const QString base = InstallerWorkBase(paths, movie, output, error);
+    if (base.isEmpty())
         return false;
-    const QString work = ResolveWorkFolder(paths, error);
-    if (work.isEmpty())
-        return false;
-    const QString base = work + PathParts::BaseName(movie);
     const QString pagePath = base + QStringLiteral(".htm");
     for (const QString& intermediate : {pagePath, base + QStringLiteral(".swf")})
         if (IsSameFile(intermediate, output))

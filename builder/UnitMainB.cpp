@@ -145,26 +145,27 @@ quint32 TOVMainFormB::ScreensaverOptions(Mode mode) const
            (boxes[2]->isChecked() ? SSO_NO_HIDE_CURSOR : 0);
 }
 
+void TOVMainFormB::BrowseInto(QLineEdit* field, const QString& filter, const QString& defaultSuffix)
+{
+    // A cancelled save chooser changes nothing.
+    const QString chosen = m_services.prompts.SaveFileName(this, filter, defaultSuffix);
+    if (!chosen.isEmpty())
+        field->setText(chosen);
+}
+
 void TOVMainFormB::Button1Click()
 {
-    const QString chosen = m_services.prompts.SaveFileName(this, QStringLiteral("*.exe"), QStringLiteral("exe"));
-    if (!chosen.isEmpty())
-        LabeledEdit2->setText(chosen);
+    BrowseInto(LabeledEdit2, QStringLiteral("*.exe"), QStringLiteral("exe"));
 }
 
 void TOVMainFormB::Button4Click()
 {
-    const QString chosen =
-        m_services.prompts.SaveFileName(this, QStringLiteral("Screensaver (*.scr)"), QStringLiteral("scr"));
-    if (!chosen.isEmpty())
-        LabeledEdit3->setText(chosen);
+    BrowseInto(LabeledEdit3, QStringLiteral("Screensaver (*.scr)"), QStringLiteral("scr"));
 }
 
 void TOVMainFormB::Button5Click()
 {
-    const QString chosen = m_services.prompts.SaveFileName(this, QStringLiteral("*.exe"), QStringLiteral("exe"));
-    if (!chosen.isEmpty())
-        LabeledEdit4->setText(chosen);
+    BrowseInto(LabeledEdit4, QStringLiteral("*.exe"), QStringLiteral("exe"));
 }
 
 void TOVMainFormB::Create(Mode mode)

@@ -62,6 +62,7 @@ public:
 private:
     void FormCreate();
     void FormClose();
+    void BrowseInto(QLineEdit* field, const QString& filter, const QString& defaultSuffix);
     void Button1Click();
     void Button4Click();
     void Button5Click();

@@ -27,7 +27,6 @@ const QString Caption = QStringLiteral("Orvanel");
 constexpr int SidePanelWidth = 161;
 constexpr int StripHeight = 17;
 constexpr int InputPanelHeight = 58;
-constexpr TColor ClBtnFace = 0xF0F0F0;
 constexpr TColor Orange = 4227327; // RGB(255,128,64)
 
 TMyImageButton* GroupButton(QWidget* parent, const QString& caption, int left, int top)
@@ -80,7 +79,7 @@ TOVMainFormA::TOVMainFormA(BuilderServices& services, QWidget* parent) : QMainWi
     font.setPixelSize(11);
     setFont(font);
     QPalette face = palette();
-    face.setColor(QPalette::Window, ColorToQColor(ClBtnFace));
+    face.setColor(QPalette::Window, ColorToQColor(clBtnFace));
     setPalette(face);
 
     auto* client = new QWidget(this);
@@ -244,11 +243,6 @@ bool TOVMainFormA::eventFilter(QObject* watched, QEvent* event)
         StaticText1Click();
     }
     return QMainWindow::eventFilter(watched, event);
-}
-
-void TOVMainFormA::resizeEvent(QResizeEvent* event)
-{
-    QMainWindow::resizeEvent(event);
 }
 
 void TOVMainFormA::UpdatePreview()

@@ -76,7 +76,6 @@ public:
     std::function<bool(TOVMainFormB&)> BeforeCreateDialog;
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -55,8 +55,9 @@ public:
     qint32 ReadRecord(int index, quint32 capacity, void* buffer);
     // The whole record; false when there is no such record or it cannot be read.
     bool ReadRecord(int index, QByteArray* data);
-    // Writes the record to a new file at `path` (replacing it); returns the bytes written,
-    // 0 on any failure (then `error`, if given, says why).
+    // Writes the record to a new file at `path` (replacing it); returns the bytes written.
+    // An empty record gives an empty file and 0 with `error` untouched; any failure gives 0
+    // and sets `error`, so a caller tells the two apart by the reason.
     qint32 SaveRecord(int index, const QString& path, QString* error = nullptr);
 
 private:
